@@ -238,7 +238,7 @@ void TCar::DropSkidMarks(const TMotionRules& rules) {
 // drag the direction round whole turns. Bringing the direction to within half a turn of the
 // heading first changes nothing in the normal case and removes that.
 void TCar::UnwindDirection() {
-    const double turns = std::nearbyint((Direction - Heading) / 360.0);
+    const double turns = RaceNearbyInt((Direction - Heading) / 360.0);
     if (turns != 0) Direction -= 360.0 * turns;
 }
 

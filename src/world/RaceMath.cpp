@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -54,7 +55,7 @@ double CosNear(double r) {
 
 // x = n * pi/2 + r with |r| <= pi/4 (a hair more after rounding); returns n mod 4.
 int32_t Reduce(double x, double& r) {
-    const double n = std::nearbyint(x * kTwoOverPi);
+    const double n = RaceNearbyInt(x * kTwoOverPi);
     r = ((x - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
     // n is whole and far inside the range of int64 for any angle a race reaches; the
     // quadrant of a larger one is still the same everywhere.
@@ -121,7 +122,8 @@ double RaceCos(double radians) {
     }
 }
 
-TSinCos RaceSinCos(double radians) {
+namespace {
+TSinCos WorkOutSinCos(double radians) {
     if (!std::isfinite(radians)) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         return {nan, nan};
@@ -148,6 +150,32 @@ TSinCos RaceSinCos(double radians) {
     return out;
 }
 
+// The race asks for the sines and cosines of the same angles again and again: a car that keeps
+// its heading, or steers back and forth, meets the same angles, and the cars of one kind turn
+// by the same steps. A table of recent answers per thread, keyed by the angle's bits (plus one,
+// so that the zeroed table holds no key: the bits of no finite angle are all ones), gives back
+// exactly what was worked out, so it changes nothing but the time.
+struct TSinCosMemo {
+    static constexpr int32_t kBits = 12;
+    struct TEntry {
+        uint64_t Key;
+        TSinCos Value;
+    };
+    std::array<TEntry, size_t{1} << kBits> Entries;
+};
+thread_local TSinCosMemo SinCosMemo;
+}  // namespace
+
+TSinCos RaceSinCos(double radians) {
+    // Angles that are not numbers are answered at once; a nudged sine is never kept.
+    if (!std::isfinite(radians) || RaceSinNudgeUlps != 0) return WorkOutSinCos(radians);
+    const uint64_t key = std::bit_cast<uint64_t>(radians) + 1;
+    TSinCosMemo::TEntry& e =
+        SinCosMemo.Entries[(key * 0x9E3779B97F4A7C15ULL) >> (64 - TSinCosMemo::kBits)];
+    if (e.Key != key) e = {key, WorkOutSinCos(radians)};
+    return e.Value;
+}
+
 double RaceAtan(double x) {
     if (std::isnan(x)) return x;
     const bool negative = x < 0;
@@ -172,10 +200,4 @@ double RaceAcos(double x) {
     // acos(x) = 2 atan(sqrt((1 - x) / (1 + x))); 1 - x and 1 + x are exact where they
     // matter, near 1 and near -1.
     return 2 * RaceAtan(std::sqrt((1 - x) / (1 + x)));
-}
-
-int64_t RaceRound(double v) {
-    constexpr double kLimit = 9007199254740992.0;  // 2^53
-    if (std::isnan(v)) return 0;
-    return static_cast<int64_t>(std::nearbyint(std::clamp(v, -kLimit, kLimit)));
 }

@@ -9,6 +9,7 @@
 // arithmetic, so std::sqrt is used as it is.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -28,10 +29,24 @@ inline double RaceHypot(double x, double y) {
     return std::sqrt(x * x + y * y);
 }
 
+// std::nearbyint in the default rounding mode (ties to even), without a call into the C
+// library: the race rounds on every sine and every place. Adding and taking away 1.5 * 2^52
+// leaves the nearest whole number, as the sum's last place is worth one; the sign is put back
+// so that -0.3 still gives -0. Larger numbers, infinities and NaN go to the library.
+inline double RaceNearbyInt(double v) {
+    constexpr double kShift = 0x1.8p52;
+    if (std::fabs(v) < 0x1p51) return std::copysign((v + kShift) - kShift, v);
+    return std::nearbyint(v);
+}
+
 // The nearest whole number (ties to even), clamped to +-2^53 and 0 for NaN: converting an
 // out-of-range double to an integer is undefined, and processors answer it differently (x86
 // gives the most negative integer, ARM saturates), so no conversion in the race may meet one.
-int64_t RaceRound(double v);
+inline int64_t RaceRound(double v) {
+    constexpr double kLimit = 9007199254740992.0;  // 2^53
+    if (std::isnan(v)) return 0;
+    return static_cast<int64_t>(RaceNearbyInt(std::clamp(v, -kLimit, kLimit)));
+}
 
 // For the golden-race tests only: RaceSin's results are moved this many places in the last
 // digit, so a test can show that a difference of one place changes how a race ends. Always 0

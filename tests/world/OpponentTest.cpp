@@ -270,8 +270,9 @@ TEST(Opponent, TheOpponentCountNeverPassesTheTables) {
 }
 
 namespace {
-// What a run of walls leaves behind: the cars' places, headings, speeds and eye flags, and
-// each wall's contacts, as bits (a place that is not a number must match as well).
+// What a run of walls leaves behind: the cars' places, headings, speeds and eye flags, the
+// player's bounces (its speed, damage and the world's shift), and each wall's contacts, as bits (a
+// place that is not a number must match as well).
 std::vector<uint64_t> WallOutcome(const std::vector<TRoadRock*>& walls) {
     std::vector<uint64_t> out;
     const auto bits = [&out](double v) { out.push_back(std::bit_cast<uint64_t>(v)); };
@@ -281,13 +282,18 @@ std::vector<uint64_t> WallOutcome(const std::vector<TRoadRock*>& walls) {
         out.push_back(static_cast<uint64_t>(o->WallBounces));
         for (size_t e = 0; e < 3; ++e) out.push_back(o->Eyes[e].Wall);
     }
-    for (const TRoadRock* w : walls)
+    const TPlayer* p = Race.PlayerCar;
+    bits(p->Direction), bits(p->Speed), bits(Race.Checkpoints[1].X), bits(Race.Checkpoints[1].Y);
+    out.push_back(static_cast<uint64_t>(p->Health));
+    for (const TRoadRock* w : walls) {
         for (uint8_t c : w->OpponentContact) out.push_back(c);
+        out.push_back(w->PlayerContact);
+    }
     return out;
 }
 
-// A wall's step with every opponent tested in full, one by one: what the walls' run must
-// reproduce.
+// A wall's step with every car tested in full, one by one: what the walls' run and their
+// reach boxes must reproduce.
 void PlainWallStep(TRoadRock& w) {
     const TQuad4 quad = w.Quad();
     const TQuadBox box = QuadBox(quad);
@@ -313,21 +319,35 @@ void PlainWallStep(TRoadRock& w) {
         for (int32_t i = 0; i < Race.OpponentsCreated; ++i)
             if (w.OpponentContact[static_cast<size_t>(i)] != 0)
                 Bounce(*Race.OpponentCars[static_cast<size_t>(i)], w, false);
+    TPlayer& p = *Race.PlayerCar;
+    w.PlayerContact = QuadsOverlap(quad, box, p.Body(), p.BodyBox()) ? 1 : 0;
+    if (w.PlayerContact != 0) Bounce(p, w, true);
 }
 
-// A crowded scene from a seed: eight opponents among twelve walls, many of them touching, and
-// now and then an opponent whose place is not a number.
+// A crowded scene from a seed: eight opponents among twelve walls, many of them touching, in
+// every other scene the player's car among them too (or alone there), and now and then an
+// opponent whose place is not a number.
 std::vector<uint64_t> WallScene(uint64_t seed, bool plain) {
     TOpponentFixture f;
-    f.P->SetX(5000);  // the player stays out of it
-    f.P->UpdateCorners();
     uint64_t state = seed * 0x9E3779B97F4A7C15ULL + 1;
     const auto next = [&state](double low, double high) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         return low + (high - low) * static_cast<double>(state >> 11) / 9007199254740992.0;
     };
+    if (seed % 2 == 0) {
+        f.P->SetX(static_cast<float>(next(150, 650)));
+        f.P->SetY(static_cast<float>(next(0, 700)));
+        f.P->Angle = static_cast<float>(next(-180, 180));
+        f.P->Heading = f.P->Direction = next(-180, 180);
+        f.P->Speed = next(-2, 8);
+    } else {
+        f.P->SetX(5000);  // the player stays out of it
+    }
+    f.P->UpdateCorners();
+    // Now and then the opponents are elsewhere, and the player meets the walls alone.
+    const double opponentsAt = seed % 4 == 2 ? 2000 : 0;
     for (int i = 0; i < 8; ++i) {
-        TEnemyCar* o = f.Opponent(next(150, 650), next(0, 700));
+        TEnemyCar* o = f.Opponent(opponentsAt + next(150, 650), next(0, 700));
         o->Angle = static_cast<float>(next(-180, 180));
         o->Heading = o->Direction = next(-180, 180);
         o->Speed = next(-2, 8);
@@ -352,15 +372,18 @@ std::vector<uint64_t> WallScene(uint64_t seed, bool plain) {
 }
 }  // namespace
 
-// The walls rule cars out by copies of the opponents' reach kept along their run in a pass,
-// taken again after a bounce: in crowded scenes that must end exactly as testing every car in
-// full at every wall.
+// The walls rule cars out by their reach boxes and by copies of the opponents' reach kept along
+// their run in a pass, taken again after a bounce: in crowded scenes that must end exactly as
+// testing every car in full at every wall.
 TEST(Walls, TheirRunEndsAsTestingEveryCarInFull) {
-    int bounced = 0;
+    int bounced = 0, playerBounced = 0;
     for (uint64_t seed = 1; seed <= 300; ++seed) {
         const std::vector<uint64_t> run = WallScene(seed, false);
         ASSERT_EQ(run, WallScene(seed, true)) << "seed " << seed;
         for (int32_t i = 0; i < 8; ++i) bounced += run[static_cast<size_t>(i) * 9 + 5] != 0;
+        playerBounced += run[8 * 9 + 4] != 100;  // the player's health: a bounce at speed
     }
-    EXPECT_GT(bounced, 100);  // the scenes are crowded enough to bounce and re-take the run
+    // The scenes are crowded enough to bounce and re-take the run.
+    EXPECT_GT(bounced, 100);
+    EXPECT_GT(playerBounced, 10);
 }

@@ -123,10 +123,32 @@ TEST(RaceMath, RoundingToAWholeNumberIsDefinedForEveryDouble) {
     for (const auto& c : cases) EXPECT_EQ(RaceRound(c.V), c.Want) << c.V;
 }
 
+// The race's own nearbyint must be the library's, bit for bit, sign of zero included: at
+// halves (ties to even), at the edge of its shortcut (2^51) and past it, and for what is not
+// a number.
+TEST(RaceMath, NearestWholeIsTheLibrarysBitForBit) {
+    std::vector<double> xs = Spread(-1e6, 1e6, 100000);
+    const std::vector<double> small = Spread(-3, 3, 100000);
+    xs.insert(xs.end(), small.begin(), small.end());
+    for (double h = -10.5; h <= 10.5; h += 1) xs.push_back(h);
+    for (double edge : {0x1p51, 0x1p52, 0x1p53}) {
+        for (double v : {edge, std::nextafter(edge, 0.0), edge - 0.5, edge + 1})
+            xs.insert(xs.end(), {v, -v});
+    }
+    xs.insert(xs.end(), {0.0, -0.0, 0.3, -0.3, 0.5, -0.5, 0.49999999999999994, 1e300, -1e300,
+                         INFINITY, -INFINITY, NAN, 4.9e-324, -4.9e-324});
+    for (double x : xs)
+        ASSERT_EQ(std::bit_cast<uint64_t>(RaceNearbyInt(x)),
+                  std::bit_cast<uint64_t>(std::nearbyint(x)))
+            << x;
+}
+
 TEST(RaceMath, SineAndCosineTogetherAreTheSameBitsAsApart) {
     std::vector<double> xs = Spread(-1e4, 1e4, 20000);
     xs.insert(xs.end(), {0.0, -0.0, Pi() / 4, -Pi() / 2, 3 * Pi() / 4, 1e300, NAN, INFINITY});
-    for (int32_t nudge : {0, 2}) {
+    // Each pass twice, so that the second answers from the table of recent angles, and a nudge
+    // between plain passes, so that neither kind of answer is given for the other.
+    for (int32_t nudge : {0, 0, 2, 2, 0}) {
         RaceSinNudgeUlps = nudge;
         for (double x : xs) {
             const TSinCos both = RaceSinCos(x);
