@@ -47,10 +47,11 @@ struct TTexelWalk {
 };
 
 TTexelWalk StartWalk(const TSprite& s, const TRect& overlap) {
-    const int32_t relX = overlap.Left - s.CollisionRect.Left;
-    const int32_t relY = overlap.Top - s.CollisionRect.Top;
-    const int32_t width = s.CollisionRect.Right - s.CollisionRect.Left;
-    const int32_t height = s.CollisionRect.Bottom - s.CollisionRect.Top;
+    const TRect& rect = s.CollisionRect();
+    const int32_t relX = overlap.Left - rect.Left;
+    const int32_t relY = overlap.Top - rect.Top;
+    const int32_t width = rect.Right - rect.Left;
+    const int32_t height = rect.Bottom - rect.Top;
     TTexelWalk w{};
     w.Column = (s.MirrorX ? width - relX - 1 : relX + 1) + s.PatternOffsetX;
     w.ColumnStep = s.MirrorX ? -1 : 1;
@@ -136,37 +137,69 @@ void TSprite::SetZ(int32_t value) {
     if (Deleted) KerbSprite->DeadList.push_back(this);
 }
 
+// Works out the outline from the places and sizes SetX and SetY were last given, as they would
+// have then.
+void TSprite::Settle() const {
+    if (PendingX.Pending) {
+        const float value = PendingX.Value;
+        const int32_t width = PendingX.Size;
+        Outline.TopRightX = Outline.BottomRightX = value + static_cast<float>(width);
+        Outline.BottomLeftX = value;
+        Outline.CollisionRect.Left = EngineRound(value);
+        Outline.CollisionRect.Right = Outline.CollisionRect.Left + width;
+        Outline.CenterX = static_cast<float>(width) / 2 + value;
+        PendingX.Pending = false;
+    }
+    if (PendingY.Pending) {
+        const float value = PendingY.Value;
+        const int32_t height = PendingY.Size;
+        Outline.TopRightY = value;
+        Outline.BottomRightY = Outline.BottomLeftY = value + static_cast<float>(height);
+        Outline.CollisionRect.Top = EngineRound(value);
+        Outline.CollisionRect.Bottom = Outline.CollisionRect.Top + height;
+        Outline.CenterY = static_cast<float>(height) / 2 + value;
+        PendingY.Pending = false;
+    }
+}
+
 void TSprite::SetImage(TImageListItem* item) {
     Image = item;
     if (item == nullptr) return;
+    Settle();
     Width = item->TileWidth;
     Height = item->TileHeight;
-    CollisionRect.Right = CollisionRect.Left + Width;
-    CollisionRect.Bottom = CollisionRect.Top + Height;
+    Outline.CollisionRect.Right = Outline.CollisionRect.Left + Width;
+    Outline.CollisionRect.Bottom = Outline.CollisionRect.Top + Height;
     SetX(X);
     SetY(Y);
 }
 
 void TSprite::SetWidth(int32_t value) {
+    Settle();
     Width = value;
-    CollisionRect.Right = CollisionRect.Left + value;
+    Outline.CollisionRect.Right = Outline.CollisionRect.Left + value;
 }
 
 void TSprite::SetHeight(int32_t value) {
+    Settle();
     Height = value;
-    CollisionRect.Bottom = CollisionRect.Top + value;
+    Outline.CollisionRect.Bottom = Outline.CollisionRect.Top + value;
 }
 
 void TSprite::Assign(const TSprite& source) {
     SetName(source.Name);
     X = source.X;
     Y = source.Y;
-    TopRightX = source.TopRightX;
-    TopRightY = source.TopRightY;
-    BottomRightX = source.BottomRightX;
-    BottomRightY = source.BottomRightY;
-    BottomLeftX = source.BottomLeftX;
-    BottomLeftY = source.BottomLeftY;
+    // The corners are copied as they stand; this sprite's own centre and collision rectangle
+    // stay as its last places made them.
+    Settle();
+    const TOutline& from = source.Settled();
+    Outline.TopRightX = from.TopRightX;
+    Outline.TopRightY = from.TopRightY;
+    Outline.BottomRightX = from.BottomRightX;
+    Outline.BottomRightY = from.BottomRightY;
+    Outline.BottomLeftX = from.BottomLeftX;
+    Outline.BottomLeftY = from.BottomLeftY;
     SetZ(source.Z);
     SetRed(source.Red);
     SetGreen(source.Green);
@@ -228,7 +261,7 @@ TSprite::THit TSprite::TexelTest(TSprite& other, const TRect& overlap, int32_t& 
 void TSprite::Collision(TSprite& other) {
     if (!CanCollide || !other.CanCollide || Deleted || other.Deleted) return;
     TRect overlap{};
-    if (!Intersect(CollisionRect, other.CollisionRect, overlap)) return;
+    if (!Intersect(CollisionRect(), other.CollisionRect(), overlap)) return;
     if ((PixelCheck && other.PixelCheck) || PixelCheckOnly || other.PixelCheckOnly) {
         int32_t hx = 0, hy = 0;
         const THit hit = TexelTest(other, overlap, hx, hy);
@@ -238,8 +271,8 @@ void TSprite::Collision(TSprite& other) {
             other.OnCollision(*this, 0, 0);
             return;
         }
-        OnCollision(other, hx - CollisionRect.Left, hy - CollisionRect.Top);
-        other.OnCollision(*this, hx - other.CollisionRect.Left, hy - other.CollisionRect.Top);
+        OnCollision(other, hx - CollisionRect().Left, hy - CollisionRect().Top);
+        other.OnCollision(*this, hx - other.CollisionRect().Left, hy - other.CollisionRect().Top);
         return;
     }
     OnCollision(other, 0, 0);

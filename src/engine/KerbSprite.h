@@ -63,13 +63,22 @@ public:
     TKerbSprite* KerbSprite;
     std::string Name;
     float X = 0, Y = 0;
-    float TopRightX = 10, TopRightY = 0, BottomRightX = 10, BottomRightY = 10;
-    float BottomLeftX = 0, BottomLeftY = 10;
+    // The corners, the centre and the collision rectangle follow the place and size the last
+    // SetX and SetY were given. They are worked out when first read: the road's sprites move
+    // every frame, and a race never asks for them.
+    float TopRightX() const { return Settled().TopRightX; }
+    float TopRightY() const { return Settled().TopRightY; }
+    float BottomRightX() const { return Settled().BottomRightX; }
+    float BottomRightY() const { return Settled().BottomRightY; }
+    float BottomLeftX() const { return Settled().BottomLeftX; }
+    float BottomLeftY() const { return Settled().BottomLeftY; }
+    float CenterX() const { return Settled().CenterX; }
+    float CenterY() const { return Settled().CenterY; }
+    const TRect& CollisionRect() const { return Settled().CollisionRect; }
     int32_t PatternOffsetX = 0, PatternOffsetY = 0;
     int32_t PatternIndex = 0;
     bool Visible = true;
     bool ScreenFixed = false;
-    float CenterX = 0, CenterY = 0;
     int32_t BlendMode = 0;
     int32_t Z = 0;
     bool MirrorX = false;
@@ -85,10 +94,28 @@ public:
     float ScaleX = 1, ScaleY = 1;
     float DrawOffsetX = 0, DrawOffsetY = 0;
     int32_t Width = 10, Height = 10;
-    TRect CollisionRect{};
     bool Deleted = false;
 
 private:
+    struct TOutline {
+        float TopRightX = 10, TopRightY = 0, BottomRightX = 10, BottomRightY = 10;
+        float BottomLeftX = 0, BottomLeftY = 10;
+        float CenterX = 0, CenterY = 0;
+        TRect CollisionRect{};
+    };
+    // What SetX or SetY was given, and the size then, until the outline is worked out.
+    struct TPendingPlace {
+        float Value = 0;
+        int32_t Size = 0;
+        bool Pending = false;
+    };
+    const TOutline& Settled() const {
+        if (PendingX.Pending || PendingY.Pending) Settle();
+        return Outline;
+    }
+    void Settle() const;
+    mutable TOutline Outline;
+    mutable TPendingPlace PendingX, PendingY;
     enum class THit : uint8_t { None, Point, Origin };
     void RepackColors();
     THit TexelTest(TSprite& other, const TRect& overlap, int32_t& hitX, int32_t& hitY);
@@ -96,20 +123,12 @@ private:
 
 inline void TSprite::SetX(float value) {
     X = value;
-    TopRightX = BottomRightX = value + static_cast<float>(Width);
-    BottomLeftX = value;
-    CollisionRect.Left = EngineRound(value);
-    CollisionRect.Right = CollisionRect.Left + Width;
-    CenterX = static_cast<float>(Width) / 2 + X;
+    PendingX = {value, Width, true};
 }
 
 inline void TSprite::SetY(float value) {
     Y = value;
-    TopRightY = value;
-    BottomRightY = BottomLeftY = value + static_cast<float>(Height);
-    CollisionRect.Top = EngineRound(value);
-    CollisionRect.Bottom = CollisionRect.Top + Height;
-    CenterY = static_cast<float>(Height) / 2 + Y;
+    PendingY = {value, Height, true};
 }
 
 // For sprites of one kind that share work along a run of them in a move pass. Called in a

@@ -301,18 +301,35 @@ TEST(Sprite, PositionSettersKeepCornersCentreAndCollisionRect) {
     };
     for (const Case c : {Case{2.5f, 3}, Case{-2.5f, -3}, Case{10.2f, 10}, Case{-0.4f, 0}}) {
         s.SetX(c.X);
-        EXPECT_EQ(s.CollisionRect.Left, c.Left) << c.X;
-        EXPECT_EQ(s.CollisionRect.Right, c.Left + s.Width);
-        EXPECT_FLOAT_EQ(s.TopRightX, c.X + 10);
-        EXPECT_FLOAT_EQ(s.CenterX, c.X + 5);
+        EXPECT_EQ(s.CollisionRect().Left, c.Left) << c.X;
+        EXPECT_EQ(s.CollisionRect().Right, c.Left + s.Width);
+        EXPECT_FLOAT_EQ(s.TopRightX(), c.X + 10);
+        EXPECT_FLOAT_EQ(s.CenterX(), c.X + 5);
     }
     s.SetY(4.5f);
-    EXPECT_EQ(s.CollisionRect.Top, 5);
-    EXPECT_EQ(s.CollisionRect.Bottom, 15);
-    EXPECT_FLOAT_EQ(s.BottomLeftY, 14.5f);
+    EXPECT_EQ(s.CollisionRect().Top, 5);
+    EXPECT_EQ(s.CollisionRect().Bottom, 15);
+    EXPECT_FLOAT_EQ(s.BottomLeftY(), 14.5f);
     s.SetWidth(30);
-    EXPECT_EQ(s.CollisionRect.Right, s.CollisionRect.Left + 30);
-    EXPECT_FLOAT_EQ(s.TopRightX, -0.4f + 10);  // corners wait for the next SetX
+    EXPECT_EQ(s.CollisionRect().Right, s.CollisionRect().Left + 30);
+    EXPECT_FLOAT_EQ(s.TopRightX(), -0.4f + 10);  // corners wait for the next SetX
+    // The outline is worked out when read, from the place and size each setter was given then:
+    // a size written directly afterwards, or a place moved without a setter, changes nothing
+    // until the next SetX or SetY.
+    s.SetX(7.5f);
+    s.SetY(1.25f);
+    s.Width = 50;
+    s.Height = 60;
+    s.X = 99;
+    EXPECT_FLOAT_EQ(s.TopRightX(), 7.5f + 30);
+    EXPECT_FLOAT_EQ(s.CenterX(), 7.5f + 15);
+    EXPECT_FLOAT_EQ(s.BottomRightY(), 1.25f + 10);
+    EXPECT_EQ(s.CollisionRect().Left, 8);
+    EXPECT_EQ(s.CollisionRect().Right, 8 + 30);
+    EXPECT_EQ(s.CollisionRect().Bottom, 1 + 10);
+    s.SetX(s.X);
+    EXPECT_FLOAT_EQ(s.TopRightX(), 99.0f + 50);
+    EXPECT_FLOAT_EQ(s.BottomRightY(), 1.25f + 10);  // Y waits for its own setter
 }
 
 TEST(Sprite, TintSettersRepackAllFourCorners) {

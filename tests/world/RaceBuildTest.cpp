@@ -70,8 +70,8 @@ TEST(BuildRace, FirstRaceLaysTheStartAreaSixPiecesAndTheirWalls) {
         if (s->Image->Name == "inplace") ++paints;
         if (s->Image->Name == "startline" && s->Name.empty()) {
             ++startLines;
-            EXPECT_FLOAT_EQ(s->CenterX, 330);
-            EXPECT_FLOAT_EQ(s->CenterY, -30);
+            EXPECT_FLOAT_EQ(s->CenterX(), 330);
+            EXPECT_FLOAT_EQ(s->CenterY(), -30);
         }
     }
     EXPECT_EQ(paints, 4);
