@@ -68,6 +68,7 @@ void TKerbFont::CloseFont() {
     ReleaseDeviceObjects();
     if (Font != nullptr) TTF_CloseFont(Font);
     Font = nullptr;
+    Widths.clear();
 }
 
 void TKerbFont::TextOut(int32_t x, int32_t y, const std::string& text) {
@@ -95,8 +96,12 @@ int32_t TKerbFont::TextWidth(const std::string& text) {
     if (Font == nullptr || text.empty()) return 0;
     const auto found = Index.find(text);
     if (found != Index.end()) return found->second->Width;
+    if (const auto known = Widths.find(text); known != Widths.end()) return known->second;
     int w = 0, h = 0;
+    ++MeasuredCount;
     if (TTF_SizeUTF8(Font, WesternToUtf8(text).c_str(), &w, &h) != 0) return 0;
+    if (Widths.size() >= CacheLimit) Widths.clear();
+    Widths.emplace(text, w);
     return w;
 }
 

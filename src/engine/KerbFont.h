@@ -66,6 +66,8 @@ public:
     size_t CachedTexts() const { return Lru.size(); }
     // Pixels of the cached textures (4 bytes each).
     size_t CachedPixels() const { return CachedPixelCount; }
+    // How many texts were measured through the font itself (not answered from a cache).
+    int64_t TextsMeasured() const { return MeasuredCount; }
     static constexpr size_t CacheLimit = 256;
 
 private:
@@ -88,4 +90,8 @@ private:
     std::unordered_map<std::string, std::list<TCachedText>::iterator> Index;
     int64_t CreatedCount = 0;
     size_t CachedPixelCount = 0;
+    // Widths of texts measured but not drawn (a race without a screen measures its clock and
+    // score every frame), at most CacheLimit of them; emptied with the font.
+    std::unordered_map<std::string, int32_t> Widths;
+    int64_t MeasuredCount = 0;
 };

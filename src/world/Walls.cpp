@@ -79,15 +79,36 @@ TRoadRock::TRoadRock(TKerbSprite* engine, double centreX, double centreY, int32_
 // cosines are worked out again only if its angle or size has changed.
 void TRoadRock::UpdateCorners() {
     if (!OffsetsFor || OffsetsFor->Angle != Angle || OffsetsFor->Width != Width ||
-        OffsetsFor->Height != Height) {
-        Offsets = CornerOffsets(*this, CornerAngles);
-        OffsetsFor = TOffsetsKey{Angle, Width, Height};
-    }
+        OffsetsFor->Height != Height)
+        TakeOffsets();
     Corners = CornersAt(*this, Offsets);
+}
+
+void TRoadRock::TakeOffsets() {
+    Offsets = CornerOffsets(*this, CornerAngles);
+    OffsetsFor = TOffsetsKey{Angle, Width, Height};
+    OffsetsFinite = std::all_of(Offsets.begin(), Offsets.end(), [](const TVec2& o) {
+        return std::isfinite(o.X) && std::isfinite(o.Y);
+    });
+    if (!OffsetsFinite) return;
+    const auto [minX, maxX] = std::minmax({Offsets[0].X, Offsets[1].X, Offsets[2].X, Offsets[3].X});
+    const auto [minY, maxY] = std::minmax({Offsets[0].Y, Offsets[1].Y, Offsets[2].Y, Offsets[3].Y});
+    OffsetMinX = minX, OffsetMaxX = maxX, OffsetMinY = minY, OffsetMaxY = maxY;
 }
 
 TQuad4 TRoadRock::Quad() const {
     return {Corners[0], Corners[1], Corners[2], Corners[3]};
+}
+
+// Each corner is the centre plus its offset, rounded; rounding never reverses an order, so the
+// smallest of the rounded sums is the centre plus the smallest offset, rounded (and so on for
+// each side), and QuadBox's margin follows from the same sides.
+TQuadBox TRoadRock::Box() const {
+    if (!OffsetsFinite) return QuadBox(Quad());
+    const double cx = X + Width / 2.0, cy = Y + Height / 2.0;
+    TQuadBox b{cx + OffsetMinX, cx + OffsetMaxX, cy + OffsetMinY, cy + OffsetMaxY, 0};
+    b.Margin = 1 + 0.1 * std::max(b.MaxX - b.MinX, b.MaxY - b.MinY);
+    return b;
 }
 
 void Bounce(TCar& car, const TRoadRock& wall, bool player) {
@@ -232,8 +253,8 @@ TSpan WallReach(const TQuadBox& box, double x, double y) {
 void TRoadRock::Move(float) {
     FollowWorld(*this);
     UpdateCorners();
-    const TQuad4 quad = Quad();
-    const TQuadBox box = QuadBox(quad);
+    const TQuad4& quad = Corners;  // only UpdateCorners changes them
+    const TQuadBox box = Box();
     const int32_t count = Race.OpponentsCreated;
     if (!ContinuesRun(Run.Mark) || !Run.Valid || Run.Count != count) TakeRun(Run);
     OpponentContact.fill(0);  // entries past the opponents made are never set

@@ -19,6 +19,8 @@ public:
     void Move(float moveCount) override;
     void UpdateCorners();
     TQuad4 Quad() const;
+    // QuadBox(Quad()), from the corners' offsets when they are numbers: the same numbers.
+    TQuadBox Box() const;
 
     std::array<TVec2, 4> Corners{};
     std::array<uint8_t, kMaxOpponents> OpponentContact{};
@@ -33,9 +35,13 @@ private:
         float Angle;
         int32_t Width, Height;
     };
-    // The corners' offsets from the centre, and the angle and size they were worked out for.
+    void TakeOffsets();
+    // The corners' offsets from the centre, and the angle and size they were worked out for;
+    // their smallest and largest each way, when all are numbers.
     std::array<TVec2, 4> Offsets{};
     std::optional<TOffsetsKey> OffsetsFor;
+    bool OffsetsFinite = false;
+    double OffsetMinX = 0, OffsetMaxX = 0, OffsetMinY = 0, OffsetMaxY = 0;
 };
 
 void PlaceWalls(int32_t kind, double x, double y);

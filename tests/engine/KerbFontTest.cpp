@@ -45,13 +45,19 @@ TEST(KerbFont, MeasuresWithoutAScreen) {
     EXPECT_GT(two, one);
     EXPECT_GT(three, two);
     EXPECT_EQ(font.TextWidth(""), 0);
+    // A text measured again is answered from the cache, with the same width.
+    const int64_t measured = font.TextsMeasured();
+    EXPECT_EQ(measured, 3);
+    EXPECT_EQ(font.TextWidth("WW"), two);
+    EXPECT_EQ(font.TextsMeasured(), measured);
     // Sizes are points at 96 dpi: a 30-point line is about three times a 10-point one, and
     // at least 40 pixels (the em) high.
     const int32_t small = font.TextHeight();
     font.SetFont("Micra", 30, fsBold);
     EXPECT_GE(font.TextHeight(), 40);
     EXPECT_NEAR(static_cast<double>(font.TextHeight()) / small, 3.0, 0.4);
-    EXPECT_GT(font.TextWidth("WWW"), three * 2);
+    EXPECT_GT(font.TextWidth("WWW"), three * 2);  // measured anew in the new size
+    EXPECT_EQ(font.TextsMeasured(), measured + 1);
     font.TextOut(0, 0, "nothing to draw on");
     EXPECT_EQ(font.TexturesCreated(), 0);
 }

@@ -269,6 +269,33 @@ TEST(Opponent, TheOpponentCountNeverPassesTheTables) {
     EXPECT_GT(touching, 0);
 }
 
+// A wall's box comes from its offsets' extremes, not its corners: the same bits, at any place
+// and angle, and through QuadBox itself when an offset is not a number.
+TEST(Walls, TheirBoxIsTheBoxOfTheirCorners) {
+    TKerbSprite engine;
+    uint64_t state = 12345;
+    const auto next = [&state](double low, double high) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return low + (high - low) * static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    const auto bits = [](const TQuadBox& b) {
+        return std::vector<uint64_t>{
+            std::bit_cast<uint64_t>(b.MinX), std::bit_cast<uint64_t>(b.MaxX),
+            std::bit_cast<uint64_t>(b.MinY), std::bit_cast<uint64_t>(b.MaxY),
+            std::bit_cast<uint64_t>(b.Margin)};
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const double reach = i < 1000 ? 1e3 : 1e7;
+        auto* w = new TRoadRock(&engine, next(-reach, reach), next(-reach, reach), i % 2,
+                                next(-400, 400));
+        if (i == 10) w->Angle = NAN;
+        if (i == 11) w->SetX(NAN);
+        w->UpdateCorners();
+        const std::vector<uint64_t> want = bits(QuadBox(w->Quad()));
+        ASSERT_EQ(bits(w->Box()), want) << i;
+    }
+}
+
 namespace {
 // What a run of walls leaves behind: the cars' places, headings, speeds and eye flags, the
 // player's bounces (its speed, damage and the world's shift), and each wall's contacts, as bits (a
