@@ -60,9 +60,10 @@ inline TQuadBox SquareBox(double x, double y, double half) {
 }
 // Whether every point of box `points` is far outside the quad of box `quad`: then none of the
 // quad's pre-tests on those points can pass (the same sums as testing them one by one).
+// The road runs down the screen and most pairs are apart along it, so Y is asked first.
 inline bool BoxFarOutside(const TQuadBox& points, const TQuadBox& quad) {
-    return points.MaxX < quad.MinX - quad.Margin || points.MinX > quad.MaxX + quad.Margin ||
-           points.MaxY < quad.MinY - quad.Margin || points.MinY > quad.MaxY + quad.Margin;
+    return points.MaxY < quad.MinY - quad.Margin || points.MinY > quad.MaxY + quad.Margin ||
+           points.MaxX < quad.MinX - quad.Margin || points.MinX > quad.MaxX + quad.Margin;
 }
 // True when the pre-test alone says two quads with these boxes cannot overlap. A box that
 // holds a quad's box, with a margin at least the quad's, answers for that quad too.

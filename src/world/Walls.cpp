@@ -49,13 +49,6 @@ std::array<TVec2, 4> CornerOffsets(const TSprite& s, const std::array<double, 4>
     return out;
 }
 
-std::array<TVec2, 4> CornersAt(const TSprite& s, const std::array<TVec2, 4>& offsets) {
-    const double cx = s.X + s.Width / 2.0, cy = s.Y + s.Height / 2.0;
-    std::array<TVec2, 4> out{};
-    for (size_t k = 0; k < 4; ++k) out[k] = {cx + offsets[k].X, cy + offsets[k].Y};
-    return out;
-}
-
 std::array<TVec2, 4> RotatedCorners(const TSprite& s, const std::array<double, 4>& angles) {
     return CornersAt(s, CornerOffsets(s, angles));
 }
@@ -75,15 +68,6 @@ TRoadRock::TRoadRock(TKerbSprite* engine, double centreX, double centreY, int32_
     UpdateCorners();
 }
 
-// A wall never turns, so its corners keep their offsets from its centre: the sines and
-// cosines are worked out again only if its angle or size has changed.
-void TRoadRock::UpdateCorners() {
-    if (!OffsetsFor || OffsetsFor->Angle != Angle || OffsetsFor->Width != Width ||
-        OffsetsFor->Height != Height)
-        TakeOffsets();
-    Corners = CornersAt(*this, Offsets);
-}
-
 void TRoadRock::TakeOffsets() {
     Offsets = CornerOffsets(*this, CornerAngles);
     OffsetsFor = TOffsetsKey{Angle, Width, Height};
@@ -98,17 +82,6 @@ void TRoadRock::TakeOffsets() {
 
 TQuad4 TRoadRock::Quad() const {
     return {Corners[0], Corners[1], Corners[2], Corners[3]};
-}
-
-// Each corner is the centre plus its offset, rounded; rounding never reverses an order, so the
-// smallest of the rounded sums is the centre plus the smallest offset, rounded (and so on for
-// each side), and QuadBox's margin follows from the same sides.
-TQuadBox TRoadRock::Box() const {
-    if (!OffsetsFinite) return QuadBox(Quad());
-    const double cx = X + Width / 2.0, cy = Y + Height / 2.0;
-    TQuadBox b{cx + OffsetMinX, cx + OffsetMaxX, cy + OffsetMinY, cy + OffsetMaxY, 0};
-    b.Margin = 1 + 0.1 * std::max(b.MaxX - b.MinX, b.MaxY - b.MinY);
-    return b;
 }
 
 void Bounce(TCar& car, const TRoadRock& wall, bool player) {
@@ -167,9 +140,10 @@ constexpr double kSpanSlack = 1;
 // nothing, so such places (never seen in a race) go through the full tests unfiltered.
 struct TSpan {
     double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
-    bool Holds(double x, double y) const { return x > MinX && x < MaxX && y > MinY && y < MaxY; }
+    // Down the road first: things on it are mostly apart that way.
+    bool Holds(double x, double y) const { return y > MinY && y < MaxY && x > MinX && x < MaxX; }
     bool Meets(const TSpan& o) const {
-        return MinX <= o.MaxX && o.MinX <= MaxX && MinY <= o.MaxY && o.MinY <= MaxY;
+        return MinY <= o.MaxY && o.MinY <= MaxY && MinX <= o.MaxX && o.MinX <= MaxX;
     }
     void Take(const TSpan& o) {
         MinX = std::min(MinX, o.MinX), MaxX = std::max(MaxX, o.MaxX);
