@@ -226,8 +226,9 @@ void TCar::DropSkidMarks(const TMotionRules& rules) {
         const double cx = CentreX(), cy = CentreY();
         for (double offset : SkidAngles) {
             const double t = Rad(Angle + offset);
-            new TDim(KerbSprite, static_cast<float>(cx + SkidRadius * RaceCos(t)),
-                     static_cast<float>(cy + SkidRadius * RaceSin(t)), MenuImages);
+            const TSinCos st = RaceSinCos(t);
+            new TDim(KerbSprite, static_cast<float>(cx + SkidRadius * st.Cos),
+                     static_cast<float>(cy + SkidRadius * st.Sin), MenuImages);
         }
     }
     ++SkidCounter;
@@ -462,8 +463,8 @@ TVec2 TCar::Velocity() const {
 }
 
 TVec2 TCar::ContactShove(const TVec2& away) const {
-    const double wx = Speed != 0 ? RaceCos(Rad(Direction)) : 0;
-    const double wy = Speed != 0 ? RaceSin(Rad(Direction)) : 0;
+    const TSinCos t = Speed != 0 ? RaceSinCos(Rad(Direction)) : TSinCos{0, 0};
+    const double wx = t.Cos, wy = t.Sin;
     return {(std::fabs(wx / 2) + 0.5) * 3 * away.X, (std::fabs(wy / 2) + 0.5) * 3 * away.Y};
 }
 

@@ -139,7 +139,8 @@ void TEnemyCar::ChooseSteering(double tx, double ty, bool& left, bool& right) co
     double g = static_cast<double>(Mod360(Heading));
     if (g < 0) g = Heading + 360;
     const TVec2 u = UnitOrOne(cx - tx, cy - ty);
-    const double s = u.X * RaceSin(Rad(g)) - RaceCos(Rad(g)) * u.Y;
+    const TSinCos t = RaceSinCos(Rad(g));
+    const double s = u.X * t.Sin - t.Cos * u.Y;
     if (s > 0.01) {
         right = true;
     } else if (s < -0.01) {
@@ -157,7 +158,7 @@ void TEnemyCar::ChooseSpeed(double bearing, bool& up, bool& down) const {
     if (!ahead) {
         (Speed > 2 ? down : up) = true;
     } else if (wide) {
-        (6 - 2 * RaceCos(Rad(d)) < Speed ? down : up) = true;
+        (6 - 2 * RaceSinCos(Rad(d)).Cos < Speed ? down : up) = true;
     } else {
         up = true;
     }

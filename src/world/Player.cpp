@@ -163,7 +163,7 @@ void TPlayer::Move(float) {
         Shadow->SetY(Y + 2);
         Shadow->Angle = Angle;
     }
-    const double v = RaceCos(Rad(Angle)) * Speed;
+    const double v = RaceSinCos(Rad(Angle)).Cos * Speed;
     if (Backtrack - v <= 0) Backtrack -= v;
     TravelStep = v;
     AdvanceCheckpoint();

@@ -88,8 +88,9 @@ void Bounce(TCar& car, const TRoadRock& wall, bool player) {
     const double v0 = car.Speed;
     double wx = 1, wy = 1;
     if (v0 != 0) {
-        wx = RaceCos(Rad(car.Direction));
-        wy = RaceSin(Rad(car.Direction));
+        const TSinCos t = RaceSinCos(Rad(car.Direction));
+        wx = t.Cos;
+        wy = t.Sin;
     }
     const double vx = v0 * wx, vy = v0 * wy;
     const TVec2 u = UnitOrOne((wall.X + wall.Width / 2.0) - car.CentreX(),
@@ -103,7 +104,8 @@ void Bounce(TCar& car, const TRoadRock& wall, bool player) {
     }
     const double turn = 4 - 4 * (ux * wy - uy * wx);
     const double wallRad = Rad(wall.WallAngle);
-    if (vx * RaceSin(wallRad) + vy * RaceCos(wallRad) >= 0) {
+    const TSinCos w = RaceSinCos(wallRad);
+    if (vx * w.Sin + vy * w.Cos >= 0) {
         car.Direction += turn;
         car.Heading += turn;
     } else {
