@@ -81,7 +81,7 @@ void TRoadRock::TakeOffsets() {
 }
 
 TQuad4 TRoadRock::Quad() const {
-    return {Corners[0], Corners[1], Corners[2], Corners[3]};
+    return CornersAt(*this, Offsets);
 }
 
 void Bounce(TCar& car, const TRoadRock& wall, bool player) {
@@ -162,6 +162,45 @@ struct TOpponentReach {
     TSpan Contact, Around;
 };
 
+// Stretches down the road, in order and apart, that hold every opponent's Around and the
+// player's body box widened by its margin. A wall whose reach down the road (its box and place,
+// widened by its margin) lies in none of them can touch no car and is seen by no eye: the
+// opponents' tests need the wall's reach to meet their Around, the player's needs the two boxes
+// within both margins of each other. Most walls are far from every car along the road, and the
+// road's walls are found so with a few comparisons.
+struct TBands {
+    struct TBand {
+        double Low, High;
+    };
+    std::array<TBand, kMaxOpponents + 1> Bands{};
+    int32_t Count = 0;
+    void Add(double low, double high) { Bands[static_cast<size_t>(Count++)] = {low, high}; }
+    // Sorted by their low ends, and those that meet made one.
+    void Merge() {
+        std::sort(Bands.begin(), Bands.begin() + Count,
+                  [](const TBand& a, const TBand& b) { return a.Low < b.Low; });
+        int32_t kept = 0;
+        for (int32_t i = 0; i < Count; ++i) {
+            const TBand& b = Bands[static_cast<size_t>(i)];
+            if (kept > 0 && b.Low <= Bands[static_cast<size_t>(kept - 1)].High) {
+                double& high = Bands[static_cast<size_t>(kept - 1)].High;
+                high = std::max(high, b.High);
+            } else {
+                Bands[static_cast<size_t>(kept++)] = b;
+            }
+        }
+        Count = kept;
+    }
+    bool Meets(double low, double high) const {
+        for (int32_t i = 0; i < Count; ++i) {
+            const TBand& b = Bands[static_cast<size_t>(i)];
+            if (b.Low > high) return false;
+            if (b.High >= low) return true;
+        }
+        return false;
+    }
+};
+
 struct TWallRun {
     bool Valid = false;
     bool Finite = true;
@@ -170,6 +209,9 @@ struct TWallRun {
     std::array<TOpponentReach, kMaxOpponents> Reach{};
     bool Any = false;
     TSpan Around;  // every opponent's
+    // Whether Bands may rule walls out: every place in them is a number.
+    bool BandsHold = false;
+    TBands Bands;
 };
 
 thread_local TWallRun Run;
@@ -211,7 +253,15 @@ void TakeRun(TWallRun& run) {
             run.Around = r.Around;
             run.Any = true;
         }
+        run.Bands.Add(r.Around.MinY, r.Around.MaxY);
     }
+    run.BandsHold = run.Finite;
+    if (const TPlayer* p = Race.PlayerCar) {
+        const TQuadBox& b = p->BodyBox();
+        run.Bands.Add(b.MinY - b.Margin, b.MaxY + b.Margin);
+        run.BandsHold = run.BandsHold && std::isfinite(b.MinY + b.MaxY + b.Margin);
+    }
+    if (run.BandsHold) run.Bands.Merge();
 }
 
 // The wall's box and its place, widened by the box's margin.
@@ -229,14 +279,19 @@ TSpan WallReach(const TQuadBox& box, double x, double y) {
 void TRoadRock::Move(float) {
     FollowWorld(*this);
     UpdateCorners();
-    const TQuad4& quad = Corners;  // only UpdateCorners changes them
     const TQuadBox box = Box();
     const int32_t count = Race.OpponentsCreated;
     if (!ContinuesRun(Run.Mark) || !Run.Valid || Run.Count != count) TakeRun(Run);
     OpponentContact.fill(0);  // entries past the opponents made are never set
+    PlayerContact = 0;
     const double x = X, y = Y;
     const TSpan wall = WallReach(box, x, y);
     const bool filter = Run.Finite && FiniteBox(box, x, y);
+    if (filter && Run.BandsHold && !Run.Bands.Meets(wall.MinY, wall.MaxY)) {
+        if (Y > 3000) Dead();
+        return;
+    }
+    const TQuad4 quad = Quad();
     bool anyContact = false;
     const bool nearAny = Run.Any && (!filter || wall.Meets(Run.Around));
     for (int32_t i = 0; nearAny && i < Run.Count; ++i) {

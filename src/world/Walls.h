@@ -18,12 +18,13 @@ class TRoadRock : public TWorldSprite {
 public:
     TRoadRock(TKerbSprite* engine, double centreX, double centreY, int32_t kind, double angle);
     void Move(float moveCount) override;
+    // Works out the corners' offsets again if the angle or the size has changed.
     void UpdateCorners();
+    // The corners at the wall's place now.
     TQuad4 Quad() const;
     // QuadBox(Quad()), from the corners' offsets when they are numbers: the same numbers.
     TQuadBox Box() const;
 
-    std::array<TVec2, 4> Corners{};
     std::array<uint8_t, kMaxOpponents> OpponentContact{};
     uint8_t PlayerContact = 0;
     std::array<double, 4> CornerAngles{};
@@ -65,7 +66,6 @@ inline void TRoadRock::UpdateCorners() {
     if (!OffsetsFor || OffsetsFor->Angle != Angle || OffsetsFor->Width != Width ||
         OffsetsFor->Height != Height)
         TakeOffsets();
-    Corners = CornersAt(*this, Offsets);
 }
 
 // Each corner is the centre plus its offset, rounded; rounding never reverses an order, so the
