@@ -166,8 +166,8 @@ struct TOpponentReach {
 // player's body box widened by its margin. A wall whose reach down the road (its box and place,
 // widened by its margin) lies in none of them can touch no car and is seen by no eye: the
 // opponents' tests need the wall's reach to meet their Around, the player's needs the two boxes
-// within both margins of each other. Most walls are far from every car along the road, and the
-// road's walls are found so with a few comparisons.
+// within both margins of each other. The walls behind the field and far ahead of it are ruled
+// out so with a few comparisons.
 struct TBands {
     struct TBand {
         double Low, High;
