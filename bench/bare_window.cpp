@@ -2,7 +2,9 @@
 // window with the same renderer and presents cleared frames at 90 per second, so that the
 // game's memory, CPU and pacing can be read against what SDL and the driver cost alone.
 // Usage: bare_window [--renderer software|opengl] [--seconds N]
-// Prints, at exit, the same figures as the game's --stats.
+// Prints, at exit, the same figures as the game's --stats, the time from exec to the first
+// present among them: what loading SDL's libraries, opening the window and presenting cost
+// before the game does anything of its own.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/ProcessStats.h"
 
 namespace {
 double Percentile(std::vector<double> values, double fraction) {
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 deadline = start, last = 0;
     std::vector<double> gaps;
+    long long firstPresentMs = -1;
     long frames = 0;
     bool quit = false;
     while (!quit && SDL_GetPerformanceCounter() - start < static_cast<Uint64>(seconds * freq)) {
@@ -53,6 +58,7 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
+        if (firstPresentMs < 0) firstPresentMs = MillisecondsSinceExec();
         const Uint64 now = SDL_GetPerformanceCounter();
         if (last != 0) gaps.push_back(1000.0 * static_cast<double>(now - last) / freq);
         last = now;
@@ -68,10 +74,10 @@ int main(int argc, char** argv) {
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
     std::fprintf(stderr,
                  "stats renderer %s\nstats ticks_per_second %.2f\nstats present_gap_ms median %.2f "
-                 "p99 %.2f max %.2f\n",
+                 "p99 %.2f max %.2f\nstats first_present_ms %lld\n",
                  renderer.c_str(), static_cast<double>(frames) / elapsed, Percentile(gaps, 0.5),
                  Percentile(gaps, 0.99),
-                 gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()));
+                 gaps.empty() ? 0.0 : *std::max_element(gaps.begin(), gaps.end()), firstPresentMs);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -6,7 +6,8 @@
 # table:
 # resident memory (at the end of the menu and 20 s into the race), CPU (core-seconds per
 # second) per phase, ticks per second and the gap between presents (from the game's --stats),
-# the time from exec to the first presented frame and to every menu picture decoded (the game
+# the time from exec to the first presented frame (the bare window's too: what SDL, the libraries
+# and the window cost before the game does anything) and to every menu picture decoded (the game
 # decodes most of them behind the logo), and how often a window was mapped.
 # Usage: bench/window_bench.sh [BUILD_DIR] [RACE_SECONDS]
 # Needs xvfb-run, xdotool and xev (x11-utils). Figures are noisy on a shared machine: read
@@ -147,6 +148,7 @@ if [ "${1:-}" = "--inner" ]; then
   wait "$bpid" || true
   bare_tps=$(awk '$2 == "ticks_per_second" {print $3}' "$out/bare.$mode.log")
   bare_gap=$(awk '$2 == "present_gap_ms" {print $4 "/" $6 "/" $8}' "$out/bare.$mode.log")
+  bare_first=$(awk '$2 == "first_present_ms" {print $3}' "$out/bare.$mode.log")
 
   {
     echo "mode $mode"
@@ -166,6 +168,7 @@ if [ "${1:-}" = "--inner" ]; then
     echo "gap_race $(phase_of 12 median)/$(phase_of 12 p99)/$(phase_of 12 max)"
     echo "gap_bare $bare_gap"
     echo "first_present_ms $(stat_of first_present_ms)"
+    echo "first_present_bare $bare_first"
     echo "pictures_ready_ms $(stat_of pictures_ready_ms)"
     echo "peak_rss_mb $(stat_of peak_rss_mb)"
     echo "maps $maps"
@@ -218,7 +221,7 @@ row "ticks/s menu" tps_menu tps_bare plain
 row "ticks/s race" tps_race tps_bare plain
 row "present gap menu med/p99/max ms" gap_menu gap_bare plain
 row "present gap race med/p99/max ms" gap_race gap_bare plain
-row "exec to first present, ms" first_present_ms "" plain
+row "exec to first present, ms" first_present_ms first_present_bare plain
 row "exec to all pictures ready, ms" pictures_ready_ms "" plain
 row "peak RSS (game), MB" peak_rss_mb "" plain
 row "windows mapped (game run)" maps "" plain
