@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
-        if (firstPresentMs < 0) firstPresentMs = MillisecondsSinceExec();
+        if (frames == 0) firstPresentMs = MillisecondsSinceExec();  // read once, not each frame
         const Uint64 now = SDL_GetPerformanceCounter();
         if (last != 0) gaps.push_back(1000.0 * static_cast<double>(now - last) / freq);
         last = now;
